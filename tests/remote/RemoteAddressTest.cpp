@@ -39,6 +39,11 @@ TEST(RemoteAddressTest, AcceptedAddressesReadBackInCanonicalForm) {
         {"sftp://[::1]:22/d/", {"", "::1", 22, false, "/d"}, "sftp://[::1]:22/d/"},
         // An '@' in a user name (a domain login) belongs to the user: the host follows the last one.
         {"sftp://a@corp@host/d/", {"a@corp", "host", 0, false, "/d"}, "sftp://a@corp@host/d/"},
+        // A share: the first part of the path is the share, and "~" is an ordinary name there.
+        {"smb://nas/photos/", {"", "nas", 0, false, "/photos", "smb"}, "smb://nas/photos/"},
+        {"SMB://ann@nas:4450/data/~/x",
+         {"ann", "nas", 4450, false, "/data/~/x", "smb"},
+         "smb://ann@nas:4450/data/~/x/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -58,6 +63,7 @@ TEST(RemoteAddressTest, RefusedAddressesSayWhy) {
     const std::vector<Refused> cases = {
         {"sftp://anna:secret@host/data/", "Passwords are never stored"},
         {"sftp://anna:@host/data/", "Passwords are never stored"},
+        {"smb://anna:secret@nas/data/", "credentials file"},
         {"sftp://host", "needs a path"},
         {"sftp:///data/", "host name"},
         {"sftp://@host/data/", "user name"},
@@ -69,7 +75,7 @@ TEST(RemoteAddressTest, RefusedAddressesSayWhy) {
         {"sftp://host/a/../../etc/", ".."},
         {"sftp://host/~/..", ".."},
         {std::string("sftp://host/a\nb/"), "control"},
-        {"ftp://host/d/", "sftp://"},
+        {"ftp://host/d/", "smb://"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
